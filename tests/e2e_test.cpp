@@ -402,10 +402,14 @@ protected:
                 close(std::exchange(*fd, -1));
     }
 
+    // Where the program runs: the session leader, a job in the background or
+    // the foreground, or the leader after a first copy stopped in the background.
+    enum Place { Leader, Background, Foreground, BehindAStoppedOne };
+
     // The mode is read before the fork: a fast program may be waiting already
     // when the parent next runs. The parent keeps the terminal's other side
     // to read what input the program left.
-    void start(const std::vector<std::string> &words = command({}), bool background = false)
+    void start(const std::vector<std::string> &words = command({}), Place place = Leader)
     {
         end();
         if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
@@ -416,8 +420,13 @@ protected:
             close(master_);
             if (login_tty(slave_) != 0)
                 _exit(127);
-            if (background)
-                leaveTheForeground();
+            int wstatus = 0;
+            if (place == Background || place == Foreground)
+                leaveTheForeground(place == Foreground);
+            else if (place == BehindAStoppedOne && fork() != 0)
+                waitpid(-1, &wstatus, WUNTRACED); // until the first copy stops
+            else if (place == BehindAStoppedOne)
+                setpgid(0, 0);
             execWords(box_.work(), words);
         }
     }
@@ -431,14 +440,29 @@ protected:
         return child;
     }
 
-    // Goes on in a child in a process group of its own, not the foreground
-    // one; this session leader ends as the child does.
-    static void leaveTheForeground()
+    // Goes on in a child in a process group of its own, which takes the terminal
+    // for the foreground; this session leader ends as the child does.
+    static void leaveTheForeground(bool foreground)
     {
         int wstatus = 0;
         if (const pid_t job = fork(); job != 0)
             _exit(waitpid(job, &wstatus, 0) == job ? statusOf(wstatus) : 127);
         setpgid(0, 0);
+        static_cast<void>(signal(SIGTTOU, SIG_IGN));
+        if (foreground)
+            tcsetpgrp(STDIN_FILENO, getpgrp());
+        static_cast<void>(signal(SIGTTOU, SIG_DFL));
+    }
+
+    // Waits until process pid is in state ("T" stopped, "Z" ended).
+    static bool reaches(pid_t pid, const char *state)
+    {
+        const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+        const std::string mark = std::string(") ") + state + " ";
+        const auto until = soon();
+        while (readFile(stat).find(mark) == std::string::npos && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return readFile(stat).find(mark) != std::string::npos;
     }
 
     // Each step takes the program milliseconds: one that does not come fails
@@ -471,6 +495,9 @@ protected:
         tcgetattr(fd, &t);
         return t;
     }
+
+    // The input and local flags of mode t, those that the cases change.
+    static auto flags(const termios &t) { return std::make_pair(t.c_iflag, t.c_lflag); }
 
     // Once the prompt is out, the program switches to key mode before reading.
     bool awaitKeyMode() const
@@ -632,14 +659,10 @@ TEST_F(Terminal, SignalEndsAWaitOutsideTheForeground)
 {
     for (const bool shellChangesMode : {false, true}) {
         SCOPED_TRACE(shellChangesMode ? "the shell changes the mode" : "the mode as found");
-        start(command({}), true);
+        start(command({}), Background);
         ASSERT_NE(readUntil(nativePrompt).find(nativePrompt), std::string::npos);
         const pid_t job = childOf(pid_);
-        const std::string stat = "/proc/" + std::to_string(job) + "/stat";
-        const auto until = soon();
-        while (readFile(stat).find(") T ") == std::string::npos && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_NE(readFile(stat).find(") T "), std::string::npos) << "did not stop";
+        ASSERT_TRUE(reaches(job, "T")) << "did not stop";
         termios expected = before_;
         if (shellChangesMode)
             expected.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -648,6 +671,49 @@ TEST_F(Terminal, SignalEndsAWaitOutsideTheForeground)
         EXPECT_EQ(waitWithTimeout(pid_, Clock::now() + std::chrono::seconds(2)), 128 + SIGTERM);
         EXPECT_EQ(modeOf(master_).c_lflag, expected.c_lflag);
     }
+}
+
+// The mode put back is the one the wait found, whatever another process
+// changed meanwhile (here `stty -ixon`): when a signal ends the wait, and
+// while Ctrl-Z stops it; a wait ended while stopped leaves alone the mode
+// that the shell set meanwhile.
+TEST_F(Terminal, PutsBackOnlyTheModeItChanged)
+{
+    for (const bool ctrlZ : {false, true}) {
+        SCOPED_TRACE(ctrlZ ? "Ctrl-Z, then the shell's mode" : "SIGTERM");
+        start(command({}), ctrlZ ? Foreground : Leader);
+        ASSERT_NO_FATAL_FAILURE(awaitWait());
+        termios mode = modeOf(master_);
+        mode.c_iflag ^= IXON;
+        ASSERT_EQ(tcsetattr(master_, TCSANOW, &mode), 0);
+        const pid_t job = ctrlZ ? childOf(pid_) : pid_;
+        ASSERT_TRUE(ctrlZ ? write(master_, "\x1a", 1) == 1 : kill(job, SIGTERM) == 0);
+        ASSERT_TRUE(reaches(job, ctrlZ ? "T" : "Z"));
+        EXPECT_EQ(flags(modeOf(master_)), flags(before_));
+        if (ctrlZ) { // the shell sets its mode, as readline does, and ends the job
+            mode = before_;
+            mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+            ASSERT_EQ(tcsetattr(master_, TCSANOW, &mode), 0);
+            ASSERT_TRUE(kill(job, SIGTERM) == 0 && kill(job, SIGCONT) == 0);
+        }
+        EXPECT_EQ(waitWithTimeout(pid_, soon()), 128 + SIGTERM);
+        EXPECT_EQ(flags(modeOf(master_)), flags(ctrlZ ? mode : before_));
+    }
+}
+
+// A stopped wait that a signal ends leaves alone the key mode of a second
+// bigsum waiting in the foreground, whose key then ends it.
+TEST_F(Terminal, LeavesAloneTheModeOfAnotherWait)
+{
+    start(command({}), BehindAStoppedOne);
+    ASSERT_NO_FATAL_FAILURE(awaitWait());
+    const pid_t stopped = childOf(pid_);
+    ASSERT_TRUE(kill(stopped, SIGTERM) == 0 && kill(stopped, SIGCONT) == 0);
+    ASSERT_TRUE(reaches(stopped, "Z")) << "the stopped one did not end";
+    EXPECT_EQ(modeOf(master_).c_lflag & (ICANON | ECHO), 0u);
+    ASSERT_EQ(write(master_, "k", 1), 1);
+    EXPECT_EQ(waitWithTimeout(pid_, soon()), 0);
+    EXPECT_EQ(leftInput(), "");
 }
 
 // Each case runs in a folder of its own: a path is made absolute first, a

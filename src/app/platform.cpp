@@ -28,8 +28,11 @@ namespace {
 
 termios savedMode;
 termios keyMode;
-termios keyModeAsSet;
-volatile std::sig_atomic_t inKeyMode = 0;
+// Whether this process has set key mode and not yet put the found mode
+// back. It changes only while the handled signals are blocked, so a
+// handler never finds it out of step with what this process did.
+volatile std::sig_atomic_t keyModeSet = 0;
+sigset_t handledSignals;
 struct sigaction restoringAction;
 struct sigaction continuingAction;
 struct sigaction previousActions[NSIG];
@@ -39,8 +42,8 @@ struct sigaction previousContinue;
 // real-time signals SIGRTMIN to SIGRTMAX follow. SIGKILL cannot be caught,
 // nor can 32 and 33, which the C library keeps below SIGRTMIN; SIGPIPE and
 // SIGXFSZ are ignored from the start. SIGTTIN and SIGTTOU are left alone: a
-// background wait stops before it changes the mode, and SIGCONT sets key mode
-// again after any stop.
+// background wait stops before it changes the mode, and the wait sets key
+// mode again after any stop.
 const int restoredSignals[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
                                SIGBUS,    SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM,
                                SIGTERM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
@@ -60,17 +63,6 @@ template <typename F> void forEachRestoredSignal(F f)
         f(sig);
 }
 
-// Whether the terminal is in the mode the wait set. A wait that was stopped
-// before it set the mode finds the mode of whoever holds the terminal, which
-// is not its to change.
-bool showsKeyMode()
-{
-    termios now{};
-    return tcgetattr(STDIN_FILENO, &now) == 0 && now.c_iflag == keyModeAsSet.c_iflag &&
-           now.c_oflag == keyModeAsSet.c_oflag && now.c_cflag == keyModeAsSet.c_cflag &&
-           now.c_lflag == keyModeAsSet.c_lflag;
-}
-
 // Puts back the mode the wait found. With SIGTTOU blocked, a process outside
 // the terminal's foreground process group may do so without being stopped.
 void restoreMode()
@@ -80,7 +72,8 @@ void restoreMode()
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &savedMode) == 0)
+        keyModeSet = 0;
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -99,50 +92,58 @@ void raiseDefault(int sig)
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-// Puts the terminal back before the signal takes its default course; the
-// other handled signals wait until the handler ends. Only a stop returns from
-// raise(), once the process is continued or at once when the stop is
-// discarded (as in an orphaned process group); the SIGCONT raised here then
-// sets key mode again once this handler is done.
+// Puts the terminal back, when this process set key mode, before the signal
+// takes its default course; the other handled signals wait until the
+// handler ends. Only a stop returns from raise(), once the process is
+// continued or at once when the stop is discarded (as in an orphaned process
+// group); the wait that it interrupted then sets key mode again.
 extern "C" void restoreAndRaise(int sig)
 {
     const int savedErrno = errno;
-    if (showsKeyMode())
+    if (keyModeSet)
         restoreMode();
     raiseDefault(sig);
     sigaction(sig, &restoringAction, nullptr);
-    static_cast<void>(raise(SIGCONT));
     errno = savedErrno;
 }
 
-// Sets key mode again after a stop, whatever caused it: a shell puts its own
-// mode back while its job is stopped. Outside the foreground process group
-// this stops the process until it is brought there, as any program would.
-extern "C" void resumeKeyMode(int /*sig*/)
+// Only interrupts the call it comes in: the wait sets key mode again after
+// any stop, as a shell puts its own mode back while its job is stopped, and
+// a change of mode that stopped outside the foreground lets a deadly signal
+// in.
+extern "C" void interruptWait(int /*sig*/) {}
+
+// Sets mode, key mode or not, with the handled signals blocked, so that a
+// signal that comes meanwhile finds keyModeSet as the terminal is. Outside
+// the foreground process group the change stops the process until it is
+// brought there, as in any program; a signal that ended it meanwhile gets
+// in when SIGCONT interrupts the change.
+bool setMode(const termios &mode, std::sig_atomic_t isKeyMode)
 {
-    const int savedErrno = errno;
-    if (inKeyMode)
-        tcsetattr(STDIN_FILENO, TCSANOW, &keyMode);
-    errno = savedErrno;
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &handledSignals, &old);
+    int result = 0;
+    while ((result = tcsetattr(STDIN_FILENO, TCSANOW, &mode)) != 0 && errno == EINTR) {
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        sigprocmask(SIG_BLOCK, &handledSignals, nullptr);
+    }
+    if (result == 0)
+        keyModeSet = isKeyMode;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return result == 0;
 }
 
 // Reads one byte of standard input, waiting at most ms milliseconds for it
-// (for ever when ms is -1); false when none came.
-bool readByte(unsigned char &byte, int ms)
+// (for ever when ms is -1): 1 when it came, 0 when none came, -1 when a
+// signal interrupted the wait.
+int readByte(unsigned char &byte, int ms)
 {
-    for (;;) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        const int ready = poll(&p, 1, ms);
-        if (ready == 0)
-            return false;
-        if (ready > 0) {
-            const ssize_t n = read(STDIN_FILENO, &byte, 1);
-            if (n >= 0)
-                return n == 1;
-        }
-        if (errno != EINTR)
-            return false;
-    }
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&p, 1, ms);
+    const ssize_t n = ready > 0 ? read(STDIN_FILENO, &byte, 1) : ready;
+    if (n < 0 && errno == EINTR)
+        return -1;
+    return n == 1 ? 1 : 0;
 }
 
 // The next byte of a key press, or -1: the rest of a key press arrives with
@@ -150,7 +151,10 @@ bool readByte(unsigned char &byte, int ms)
 int followingByte()
 {
     unsigned char byte = 0;
-    return readByte(byte, 100) ? byte : -1;
+    int got = -1;
+    while (got < 0)
+        got = readByte(byte, 100);
+    return got > 0 ? byte : -1;
 }
 
 // Consumes the bytes that a key press sends after its first: the rest of an
@@ -183,15 +187,14 @@ void readRestOfKey(int first)
 
 // Catches the handled signals and SIGCONT for the wait. A handler that puts
 // the terminal back blocks every other handled signal and SIGCONT, so none
-// runs between the restore and the end; SIGCONT's blocks none, so that a
-// deadly signal still ends a wait that setting key mode stopped again. Both
-// restart what they interrupt, such as a change of mode that stopped.
+// runs between the restore and the end. SIGCONT's restarts nothing.
 void installActions()
 {
+    sigemptyset(&handledSignals);
+    forEachRestoredSignal([](int sig) { sigaddset(&handledSignals, sig); });
     restoringAction.sa_handler = restoreAndRaise;
     restoringAction.sa_flags = SA_RESTART;
-    sigemptyset(&restoringAction.sa_mask);
-    forEachRestoredSignal([](int sig) { sigaddset(&restoringAction.sa_mask, sig); });
+    restoringAction.sa_mask = handledSignals;
     sigaddset(&restoringAction.sa_mask, SIGCONT);
     // Only a signal left to its default action is taken: one that the caller
     // ignored stays ignored, as it would in a program that never caught it.
@@ -200,8 +203,8 @@ void installActions()
         if (previousActions[sig].sa_handler == SIG_DFL)
             sigaction(sig, &restoringAction, nullptr);
     });
-    continuingAction.sa_handler = resumeKeyMode;
-    continuingAction.sa_flags = SA_RESTART;
+    continuingAction.sa_handler = interruptWait;
+    continuingAction.sa_flags = 0;
     sigemptyset(&continuingAction.sa_mask);
     sigaction(SIGCONT, &continuingAction, &previousContinue);
 }
@@ -223,19 +226,18 @@ void readKey()
     keyMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     keyMode.c_cc[VMIN] = 1;
     keyMode.c_cc[VTIME] = 0;
-    keyModeAsSet = keyMode;
 
     installActions();
-    inKeyMode = 1;
     unsigned char key = 0;
-    // The terminal may keep other bits than those asked for.
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &keyMode) == 0 &&
-        tcgetattr(STDIN_FILENO, &keyModeAsSet) == 0 && readByte(key, -1))
+    int got = -1;
+    while (got < 0 && setMode(keyMode, 1))
+        got = readByte(key, -1);
+    if (got > 0)
         readRestOfKey(key);
-    inKeyMode = 0;
     // Like key mode, this waits for the foreground rather than change the
     // mode under the shell that holds the terminal.
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+    if (keyModeSet)
+        setMode(savedMode, 0);
     restoreActions();
 }
 
