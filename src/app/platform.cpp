@@ -32,7 +32,17 @@ termios keyMode;
 // back. It changes only while the handled signals are blocked, so a
 // handler never finds it out of step with what this process did.
 volatile std::sig_atomic_t keyModeSet = 0;
+// Set by SIGCONT: the process was stopped, and a shell may have put its own
+// mode back meanwhile.
+volatile std::sig_atomic_t continued = 0;
 sigset_t handledSignals;
+// The signal masks of the wait: the caller's, while it polls; with SIGCONT
+// blocked, elsewhere, so that a continue that comes between two calls still
+// ends the next poll; with the handled signals blocked instead, while it sets
+// a mode.
+sigset_t pollingMask;
+sigset_t waitingMask;
+sigset_t settingMask;
 struct sigaction restoringAction;
 struct sigaction continuingAction;
 struct sigaction previousActions[NSIG];
@@ -96,7 +106,8 @@ void raiseDefault(int sig)
 // takes its default course; the other handled signals wait until the
 // handler ends. Only a stop returns from raise(), once the process is
 // continued or at once when the stop is discarded (as in an orphaned process
-// group); the wait that it interrupted then sets key mode again.
+// group); the SIGCONT raised then ends the wait's next poll, which sets key
+// mode again.
 extern "C" void restoreAndRaise(int sig)
 {
     const int savedErrno = errno;
@@ -104,32 +115,34 @@ extern "C" void restoreAndRaise(int sig)
         restoreMode();
     raiseDefault(sig);
     sigaction(sig, &restoringAction, nullptr);
+    static_cast<void>(raise(SIGCONT));
     errno = savedErrno;
 }
 
-// Only interrupts the call it comes in: the wait sets key mode again after
-// any stop, as a shell puts its own mode back while its job is stopped, and
-// a change of mode that stopped outside the foreground lets a deadly signal
-// in.
-extern "C" void interruptWait(int /*sig*/) {}
+// Notes a continue; the call that it interrupts (a poll, or a change of mode
+// that stopped outside the foreground) ends, as SIGCONT's action restarts
+// nothing.
+extern "C" void noteContinue(int /*sig*/)
+{
+    continued = 1;
+}
 
 // Sets mode, key mode or not, with the handled signals blocked, so that a
-// signal that comes meanwhile finds keyModeSet as the terminal is. Outside
-// the foreground process group the change stops the process until it is
-// brought there, as in any program; a signal that ended it meanwhile gets
-// in when SIGCONT interrupts the change.
+// signal that comes meanwhile finds keyModeSet as the terminal is, and again
+// when a stop came meanwhile. Outside the foreground process group the change
+// stops the process until it is brought there, as in any program; a signal
+// that ended it meanwhile gets in when SIGCONT interrupts the change.
 bool setMode(const termios &mode, std::sig_atomic_t isKeyMode)
 {
-    sigset_t old;
-    sigprocmask(SIG_BLOCK, &handledSignals, &old);
     int result = 0;
-    while ((result = tcsetattr(STDIN_FILENO, TCSANOW, &mode)) != 0 && errno == EINTR) {
-        sigprocmask(SIG_SETMASK, &old, nullptr);
-        sigprocmask(SIG_BLOCK, &handledSignals, nullptr);
-    }
-    if (result == 0)
-        keyModeSet = isKeyMode;
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    do {
+        sigprocmask(SIG_SETMASK, &settingMask, nullptr);
+        continued = 0;
+        result = tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+        if (result == 0)
+            keyModeSet = isKeyMode;
+        sigprocmask(SIG_SETMASK, &waitingMask, nullptr);
+    } while (result == 0 ? continued != 0 : errno == EINTR);
     return result == 0;
 }
 
@@ -139,7 +152,8 @@ bool setMode(const termios &mode, std::sig_atomic_t isKeyMode)
 int readByte(unsigned char &byte, int ms)
 {
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&p, 1, ms);
+    const timespec limit{0, ms * 1000000L};
+    const int ready = ppoll(&p, 1, ms < 0 ? nullptr : &limit, &pollingMask);
     const ssize_t n = ready > 0 ? read(STDIN_FILENO, &byte, 1) : ready;
     if (n < 0 && errno == EINTR)
         return -1;
@@ -147,13 +161,15 @@ int readByte(unsigned char &byte, int ms)
 }
 
 // The next byte of a key press, or -1: the rest of a key press arrives with
-// its first byte, so 100 ms is plenty.
+// its first byte, so 100 ms is plenty. After a stop, in key mode again.
 int followingByte()
 {
     unsigned char byte = 0;
-    int got = -1;
-    while (got < 0)
+    int got = readByte(byte, 100);
+    while (got < 0) {
+        setMode(keyMode, 1);
         got = readByte(byte, 100);
+    }
     return got > 0 ? byte : -1;
 }
 
@@ -185,13 +201,20 @@ void readRestOfKey(int first)
     }
 }
 
-// Catches the handled signals and SIGCONT for the wait. A handler that puts
-// the terminal back blocks every other handled signal and SIGCONT, so none
-// runs between the restore and the end. SIGCONT's restarts nothing.
+// Catches the handled signals and SIGCONT for the wait, and blocks SIGCONT
+// but while the wait polls or sets a mode. A handler that puts the terminal
+// back blocks every other handled signal and SIGCONT, so none runs between
+// the restore and the end.
 void installActions()
 {
     sigemptyset(&handledSignals);
     forEachRestoredSignal([](int sig) { sigaddset(&handledSignals, sig); });
+    sigprocmask(SIG_BLOCK, nullptr, &pollingMask);
+    waitingMask = pollingMask;
+    sigaddset(&waitingMask, SIGCONT);
+    settingMask = pollingMask;
+    forEachRestoredSignal([](int sig) { sigaddset(&settingMask, sig); });
+    sigprocmask(SIG_SETMASK, &waitingMask, nullptr);
     restoringAction.sa_handler = restoreAndRaise;
     restoringAction.sa_flags = SA_RESTART;
     restoringAction.sa_mask = handledSignals;
@@ -203,17 +226,18 @@ void installActions()
         if (previousActions[sig].sa_handler == SIG_DFL)
             sigaction(sig, &restoringAction, nullptr);
     });
-    continuingAction.sa_handler = interruptWait;
+    continuingAction.sa_handler = noteContinue;
     continuingAction.sa_flags = 0;
     sigemptyset(&continuingAction.sa_mask);
     sigaction(SIGCONT, &continuingAction, &previousContinue);
 }
 
-// Gives each signal back the action it had before the wait.
+// Gives each signal back the action and the mask it had before the wait.
 void restoreActions()
 {
     forEachRestoredSignal([](int sig) { sigaction(sig, &previousActions[sig], nullptr); });
     sigaction(SIGCONT, &previousContinue, nullptr);
+    sigprocmask(SIG_SETMASK, &pollingMask, nullptr);
 }
 
 // Reads one key press, all the bytes it sends, from a terminal in
