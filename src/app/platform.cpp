@@ -207,13 +207,15 @@ void readRestOfKey(int first)
 // the restore and the end.
 void installActions()
 {
-    sigemptyset(&handledSignals);
-    forEachRestoredSignal([](int sig) { sigaddset(&handledSignals, sig); });
     sigprocmask(SIG_BLOCK, nullptr, &pollingMask);
     waitingMask = pollingMask;
     sigaddset(&waitingMask, SIGCONT);
     settingMask = pollingMask;
-    forEachRestoredSignal([](int sig) { sigaddset(&settingMask, sig); });
+    sigemptyset(&handledSignals);
+    forEachRestoredSignal([](int sig) {
+        sigaddset(&handledSignals, sig);
+        sigaddset(&settingMask, sig);
+    });
     sigprocmask(SIG_SETMASK, &waitingMask, nullptr);
     restoringAction.sa_handler = restoreAndRaise;
     restoringAction.sa_flags = SA_RESTART;
